@@ -540,6 +540,9 @@ TEST(Traps, MustAndMustNot) {
       {"陆拾贝", Sex::kMale, kSerious, false},  // sixty
       {"朱刚睿", Sex::kMale, kSerious, false},  // 猪刚鬣
       {"曾钦仁", Sex::kMale, kSerious, false},  // 憎亲人: 曾 in its surname reading
+      {"莫学文", Sex::kMale, kSerious, false},  // 莫 before a verb forbids it
+      {"莫修远", Sex::kMale, kNone, false},
+      {"罗织雪", Sex::kFemale, kSerious, false},  // 罗织, to frame someone
       // Everyday words unfortunate for a child, across surname and name.
       {"丁克明", Sex::kMale, kSerious, false},
       {"单身", Sex::kMale, kNone, false},  // the surname 单 reads shan4
