@@ -194,13 +194,12 @@ TEST(BestNamesProposals, ALargeBankIsOfferedInAShareOfItsOwnToEachBaby) {
   const auto count = std::count(first.begin(), first.end(), true);
   EXPECT_GT(count, 470);
   EXPECT_LT(count, 630);
-  // Three in four of the share for both sexes; twice as much for a name one
-  // reader shortlists (the whole share for both sexes), half as much again
-  // for one both do (three in four for both sexes); a small bank is whole
-  // either way.
+  // Three in four of the share for both sexes; more than twice as much for a
+  // name one or both readers shortlist (for both sexes the whole share, and
+  // three in four for one both shortlist); a small bank is whole either way.
   for (const auto& [share, low, high] :
-       {std::tuple{BankShare{true, 0}, 340, 480}, std::tuple{BankShare{false, 1}, 1000, 1200},
-        std::tuple{BankShare{false, 2}, 740, 910}, std::tuple{BankShare{true, 1}, 470, 630},
+       {std::tuple{BankShare{true, 0}, 340, 480}, std::tuple{BankShare{false, 1}, 1130, 1350},
+        std::tuple{BankShare{false, 2}, 1130, 1350}, std::tuple{BankShare{true, 1}, 470, 630},
         std::tuple{BankShare{true, 2}, 340, 480}}) {
     const std::vector<bool> is = offered(7, bank.size(), share);
     const auto countOf = std::count(is.begin(), is.end(), true);
