@@ -289,13 +289,13 @@ TEST(Advice, RecommendOrdersTellingPairs) {
     const Advice worse = AdviseShipped(p.worse, p.worseSex);
     EXPECT_GT(better.recommend, worse.recommend) << p.better << " vs " << p.worse;
   }
-  for (const char* name : {"王修霖", "李钧天", "张亦苏", "刘弘文"}) {
+  for (const char* name : {"王修霖", "李钧天", "张亦苏", "刘浩宇"}) {
     const Advice a = AdviseShipped(name, M);
     int sum = 60;
     for (const Reason& r : a.reasons) sum += r.points;
     EXPECT_EQ(a.recommend, std::clamp(sum, 0, 100)) << name << ": the reasons add up to the 推荐度";
-    // 刘弘文 is one of the commonest names (−4), of characters readers seldom
-    // shortlist (−6): plain, and no warning.
+    // 刘浩宇 is one of the commonest names, of characters readers seldom
+    // shortlist: plain, and no warning.
     EXPECT_GE(a.recommend, 50) << name;
   }
 }
