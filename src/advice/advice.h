@@ -172,6 +172,10 @@ struct BankName {
   // shortlist, from its readings: 0, 1 ("one reader") or 2 ("both"); the
   // list keeps no name a reader found odd.
   int shortlisted = 0;
+  // Of the team's first list, chosen by hand before the bank's parts were
+  // written: blind panels shortlist such names two or three times as often
+  // as the parts' names of the same readings.
+  bool firstList = false;
 };
 
 // The rank of a collection (GBK) among the sources of a name: 0 诗经, 1 楚辞,

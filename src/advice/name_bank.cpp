@@ -93,13 +93,14 @@ void LoadBank(AdviceTables::Data& d, const AdviceTables::Texts& texts) {
     BankName& kept = d.bank[static_cast<std::size_t>(at->second)];
     if (kept.source.collectionRank < 0) kept.source = std::move(name.source);
   };
-  // given  sex  meaning  collection  title  line  [shortlisted]
+  // given  sex  meaning  collection  title  line  [shortlisted  [first]]
   for (const auto& row : Rows(texts.curatedNames)) {
     if (row.size() < 3 || !IsBankGiven(row[0])) continue;
     BankName name = Entry(row[0], row[1], NameOrigin::kCurated);
     name.meaning = std::string(row[2]);
     if (row.size() >= 6) SetSource(name, row[3], row[4], "", row[5]);
     name.shortlisted = Shortlisted(row, 6);
+    name.firstList = row.size() > 7 && row[7] == "1";
     add(std::move(name));
   }
   // given  sex  collection  title  author  line  [shortlisted]

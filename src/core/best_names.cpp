@@ -40,7 +40,11 @@ std::uint64_t BabyHash(const Child& child) {
   return Fnv1a(key);
 }
 
-BankShare ShareOf(const advice::BankName& name) { return {name.forBoys && name.forGirls, name.shortlisted}; }
+// A name of the first list is offered at least as often as one a reader
+// shortlisted.
+BankShare ShareOf(const advice::BankName& name) {
+  return {name.forBoys && name.forGirls, std::max(name.shortlisted, name.firstList ? 1 : 0)};
+}
 
 }  // namespace
 

@@ -207,7 +207,9 @@ namespace {
 // and strictly), and no count lies outside what two readers can give.
 TEST(AdviceTables, BankNamesPassTheirOwnAdvice) {
   std::map<Sex, int> names, shortlisted;
+  int firstList = 0;
   for (const BankName& name : Shipped().Bank()) {
+    firstList += name.firstList;
     EXPECT_GE(name.shortlisted, 0);
     EXPECT_LE(name.shortlisted, 2);
     for (const Sex sex : {Sex::kMale, Sex::kFemale}) {
@@ -225,6 +227,7 @@ TEST(AdviceTables, BankNamesPassTheirOwnAdvice) {
     EXPECT_GE(names[sex], 500);
     EXPECT_GE(shortlisted[sex], 250);
   }
+  EXPECT_GT(firstList, 1500);  // the hand-chosen list keeps its mark
 }
 
 }  // namespace

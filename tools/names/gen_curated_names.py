@@ -6,7 +6,7 @@ character tables, the famous-name lists and the commonest-name lists, looks
 up the classical line behind each name in data/library/library.tar.xz, and
 writes data/curated_names.dat (GBK, CR LF, one name a line):
 
-    given<TAB>sex<TAB>meaning<TAB>collection<TAB>title<TAB>line<TAB>shortlisted
+    given<TAB>sex<TAB>meaning<TAB>collection<TAB>title<TAB>line<TAB>shortlisted<TAB>first
 
 The source fields are empty unless the two characters of the name stand
 next to each other, in order, inside one line of the library (a line is a
@@ -15,7 +15,8 @@ the hint is wrong, the first such line of the core collections is taken.
 `shortlisted` (0 to 2) is how likely the team's next blind reader is to
 shortlist the name, from its readings (curated_readings.tsv,
 bank_readings.tsv); a name a reader found bad, or odd without another
-wanting it, is dropped.
+wanting it, is dropped.  `first` is 1 for a name of the team's first list
+(curated_names.tsv, chosen by hand) and empty for the parts.
 
 Prints a JSON report.  Names that break a rule are dropped and listed with
 the reason; a breach of a whole-list rule (share of level-2 characters, share
@@ -438,12 +439,12 @@ def main():
     hits = find_sources({r[0] for r in rows if len(r[0]) == 2})
     how = collections.Counter()
     out = []
-    for given, sex, meaning, hint, shortlisted, _ in rows:
+    for given, sex, meaning, hint, shortlisted, in_first in rows:
         src, kind = pick_source(given, hint, hits) if len(given) == 2 else (None, 'single')
         how[kind] += 1
         if hint and kind not in ('hint', 'hinted text'):
             warnings.append('%s: hint not verified (%s)' % (given, kind))
-        out.append((given, sex, meaning) + (src if src else ('', '', '')) + (str(shortlisted),))
+        out.append((given, sex, meaning) + (src if src else ('', '', '')) + (str(shortlisted), '1' if in_first else ''))
 
     n = len(out)
     level2 = sum(1 for r in out if any(chars[c][0] == 2 for c in r[0]))
